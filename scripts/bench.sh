@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds, starts throwaway database servers, creates the same 1,000,000-row table in SQLite and
+# PostgreSQL once, and runs every benchmark in build/bench against them. Installs nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build.sh build
+
+source scripts/test-servers.sh
+trap 'stop_test_servers; rm -rf "${BENCH_DIR:-}"' EXIT
+start_test_servers
+
+BENCH_DIR=$(mktemp -d /tmp/rowmill-bench.XXXXXX)
+chmod 755 "$BENCH_DIR"
+export ROWMILL_BENCH_SQLITE="$BENCH_DIR/bench.db"
+export ROWMILL_BENCH_PG="$ROWMILL_TEST_PG"
+export ROWMILL_BENCH_PG_PSQL="postgresql://rowmill:rowmill@127.0.0.1:$ROWMILL_TEST_PG_PORT/rowmill"
+
+echo "== creating 1,000,000 rows in SQLite and PostgreSQL =="
+sqlite3 "$ROWMILL_BENCH_SQLITE" <<'SQL'
+CREATE TABLE bench(id INTEGER, x DOUBLE PRECISION, name VARCHAR(20));
+WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000000)
+INSERT INTO bench SELECT i, i * 0.25, 'name ' || i FROM s;
+SQL
+psql -q "$ROWMILL_BENCH_PG_PSQL" <<'SQL'
+CREATE TABLE bench(id INTEGER, x DOUBLE PRECISION, name VARCHAR(20));
+INSERT INTO bench SELECT i, i * 0.25, 'name ' || i FROM generate_series(1, 1000000) AS s(i);
+VACUUM ANALYZE bench;
+SQL
+
+status=0
+for bench in build/bench/*; do
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
+  echo "== $(basename "$bench") =="
+  "$bench" || status=1
+done
+exit $status
