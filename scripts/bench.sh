@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Builds, starts throwaway database servers, creates the same 1,000,000-row table in SQLite and
+# Builds, starts throwaway database servers, creates the same bench table in SQLite and
 # PostgreSQL once, and runs every benchmark in build/bench against them. Installs nothing.
+#   bench.sh [--rows N]   rows of the bench table (default 1,000,000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+rows=1000000
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rows) rows=$2; shift 2 ;;
+    --rows=*) rows=${1#--rows=}; shift ;;
+    *) echo "usage: $0 [--rows N]" >&2; exit 2 ;;
+  esac
+done
+[[ "$rows" =~ ^[0-9]+$ ]] && [ "$rows" -gt 0 ] || { echo "--rows takes a positive number" >&2; exit 2; }
 
 bash scripts/build.sh build
 
@@ -12,19 +23,20 @@ start_test_servers
 
 BENCH_DIR=$(mktemp -d /tmp/rowmill-bench.XXXXXX)
 chmod 755 "$BENCH_DIR"
+export ROWMILL_BENCH_ROWS=$rows
 export ROWMILL_BENCH_SQLITE="$BENCH_DIR/bench.db"
 export ROWMILL_BENCH_PG="$ROWMILL_TEST_PG"
 export ROWMILL_BENCH_PG_PSQL="postgresql://rowmill:rowmill@127.0.0.1:$ROWMILL_TEST_PG_PORT/rowmill"
 
-echo "== creating 1,000,000 rows in SQLite and PostgreSQL =="
-sqlite3 "$ROWMILL_BENCH_SQLITE" <<'SQL'
+echo "== creating $rows rows in SQLite and PostgreSQL =="
+sqlite3 "$ROWMILL_BENCH_SQLITE" <<SQL
 CREATE TABLE bench(id INTEGER, x DOUBLE PRECISION, name VARCHAR(20));
-WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000000)
+WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < $rows)
 INSERT INTO bench SELECT i, i * 0.25, 'name ' || i FROM s;
 SQL
-psql -q "$ROWMILL_BENCH_PG_PSQL" <<'SQL'
+psql -q "$ROWMILL_BENCH_PG_PSQL" <<SQL
 CREATE TABLE bench(id INTEGER, x DOUBLE PRECISION, name VARCHAR(20));
-INSERT INTO bench SELECT i, i * 0.25, 'name ' || i FROM generate_series(1, 1000000) AS s(i);
+INSERT INTO bench SELECT i, i * 0.25, 'name ' || i FROM generate_series(1, $rows) AS s(i);
 VACUUM ANALYZE bench;
 SQL
 
