@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds, starts throwaway database servers, creates the same bench table in SQLite and
-# PostgreSQL once, and runs every benchmark in build/bench against them. Installs nothing.
+# Builds, starts throwaway database servers, creates the same bench table in SQLite, PostgreSQL
+# and MariaDB once, and runs every benchmark in build/bench against them. Installs nothing.
 #   bench.sh [--rows N]   rows of the bench table (default 1,000,000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,8 +27,18 @@ export ROWMILL_BENCH_ROWS=$rows
 export ROWMILL_BENCH_SQLITE="$BENCH_DIR/bench.db"
 export ROWMILL_BENCH_PG="$ROWMILL_TEST_PG"
 export ROWMILL_BENCH_PG_PSQL="postgresql://rowmill:rowmill@127.0.0.1:$ROWMILL_TEST_PG_PORT/rowmill"
+export ROWMILL_BENCH_MARIADB="$ROWMILL_TEST_MARIADB"
+export ROWMILL_BENCH_MARIADB_CLIENT="$BENCH_DIR/mariadb-client.cnf"
+cat >"$ROWMILL_BENCH_MARIADB_CLIENT" <<CNF
+[client]
+host=127.0.0.1
+port=$ROWMILL_TEST_MARIADB_PORT
+user=rowmill
+password=rowmill
+database=rowmill
+CNF
 
-echo "== creating $rows rows in SQLite and PostgreSQL =="
+echo "== creating $rows rows in SQLite, PostgreSQL and MariaDB =="
 sqlite3 "$ROWMILL_BENCH_SQLITE" <<SQL
 CREATE TABLE bench(id INTEGER, x DOUBLE PRECISION, name VARCHAR(20));
 WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < $rows)
@@ -38,6 +48,10 @@ psql -q "$ROWMILL_BENCH_PG_PSQL" <<SQL
 CREATE TABLE bench(id INTEGER, x DOUBLE PRECISION, name VARCHAR(20));
 INSERT INTO bench SELECT i, i * 0.25, 'name ' || i FROM generate_series(1, $rows) AS s(i);
 VACUUM ANALYZE bench;
+SQL
+mariadb --defaults-extra-file="$ROWMILL_BENCH_MARIADB_CLIENT" <<SQL
+CREATE TABLE bench(id INTEGER, x DOUBLE, name VARCHAR(20)) ENGINE=InnoDB;
+INSERT INTO bench SELECT seq, seq * 0.25, concat('name ', seq) FROM seq_1_to_$rows;
 SQL
 
 status=0
